@@ -1,0 +1,26 @@
+// The process: start-up before main, the immediate end, and the raw error
+// stream used by fatal reports. Start-up is a static initialiser in
+// process_posix.cpp / process_windows.cpp and needs no call: on POSIX it
+// ignores SIGPIPE (a write to a pipe whose reader has gone just fails) and
+// ends the process with status 2 on SIGINT and SIGQUIT; on Windows it sets
+// the error mode and the console control handler.
+#pragma once
+
+#include <cstddef>
+
+namespace platform::process {
+
+// Ends the process at once with the status: no destructors, no flushing.
+[[noreturn]] void exit_now(int status) noexcept;
+
+// Blocks the calling thread for good, while another one ends the process.
+[[noreturn]] void park() noexcept;
+
+// Writes all the bytes to standard error, unbuffered and without allocating;
+// gives up quietly when the stream cannot be written.
+void write_error(const char* data, std::size_t size) noexcept;
+
+// The calling thread's identifier, for reports.
+unsigned long thread_id() noexcept;
+
+}  // namespace platform::process
