@@ -4,9 +4,7 @@ namespace platform::utf8 {
 
 namespace {
 
-bool is_scalar_value(std::int32_t cp) noexcept {
-    return cp >= 0 && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-}
+bool is_scalar_value(std::int32_t cp) noexcept { return cp >= 0 && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF); }
 
 std::size_t encoded_length(std::int32_t cp) noexcept {
     if (!is_scalar_value(cp)) {

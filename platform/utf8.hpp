@@ -78,9 +78,7 @@ public:
 
     class iterator {
     public:
-        iterator(const unsigned char* at, const unsigned char* end) noexcept : at_(at), end_(end) {
-            load();
-        }
+        iterator(const unsigned char* at, const unsigned char* end) noexcept : at_(at), end_(end) { load(); }
         std::int32_t operator*() const noexcept { return step_.code_point; }
         iterator& operator++() noexcept {
             at_ += step_.length;

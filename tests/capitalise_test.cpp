@@ -28,23 +28,27 @@ const Case kCases[] = {
     {"palochka inside a word", "a" + U(0x04C0), "A" + U(0x04CF)},
     {"leading, repeated and trailing spaces", "  two  spaces ", "  Two  Spaces "},
     {"every kind of white space starts a word",
-     "one\ttwo\nthree\r\nfour" + U(0xA0) + "five" + U(0x2028) + "six" + U(0x3000) + "seven" + U(0x85) +
-         "eight" + U(0x1680) + "nine" + U(0x2007) + "ten" + U(0x202F) + "x" + U(0x205F) + "y\v\fz",
-     "One\tTwo\nThree\r\nFour" + U(0xA0) + "Five" + U(0x2028) + "Six" + U(0x3000) + "Seven" + U(0x85) +
-         "Eight" + U(0x1680) + "Nine" + U(0x2007) + "Ten" + U(0x202F) + "X" + U(0x205F) + "Y\v\fZ"},
+     "one\ttwo\nthree\r\nfour" + U(0xA0) + "five" + U(0x2028) + "six" + U(0x3000) + "seven" + U(0x85) + "eight" +
+         U(0x1680) + "nine" + U(0x2007) + "ten" + U(0x202F) + "x" + U(0x205F) + "y\v\fz",
+     "One\tTwo\nThree\r\nFour" + U(0xA0) + "Five" + U(0x2028) + "Six" + U(0x3000) + "Seven" + U(0x85) + "Eight" +
+         U(0x1680) + "Nine" + U(0x2007) + "Ten" + U(0x202F) + "X" + U(0x205F) + "Y\v\fZ"},
     {"look-alikes of space are no white space",
      "a" + U(0x200B) + "b " + "a" + U(0x2060) + "b " + "a" + U(0x180E) + "b " + "a" + U(0xFEFF) + "b " +
-         "a\x1C" "b a\x1F" "b",
+         "a\x1C"
+         "b a\x1F"
+         "b",
      "A" + U(0x200B) + "b " + "A" + U(0x2060) + "b " + "A" + U(0x180E) + "b " + "A" + U(0xFEFF) + "b " +
-         "A\x1C" "b A\x1F" "b"},
+         "A\x1C"
+         "b A\x1F"
+         "b"},
     {"a byte-order mark takes the capital", U(0xFEFF) + "abc", U(0xFEFF) + "abc"},
     {"lone 0x85 is no NEXT LINE", "a" + X("85") + "b", "A" + FFFD + "b"},
     {"lone 0xA0 is no no-break space", "a" + X("A0") + "b", "A" + FFFD + "b"},
     {"hyphens start a word",
-     "well-known a" + U(0x2010) + "b a" + U(0x2011) + "b a" + U(0xAD) + "b a" + U(0x30FB) + "b a" + U(0x058A) +
-         "b a" + U(0x1806) + "b a" + U(0x2E17) + "b a" + U(0xFE63) + "b a" + U(0xFF65) + "b",
-     "Well-Known A" + U(0x2010) + "B A" + U(0x2011) + "B A" + U(0xAD) + "B A" + U(0x30FB) + "B A" + U(0x058A) +
-         "B A" + U(0x1806) + "B A" + U(0x2E17) + "B A" + U(0xFE63) + "B A" + U(0xFF65) + "B"},
+     "well-known a" + U(0x2010) + "b a" + U(0x2011) + "b a" + U(0xAD) + "b a" + U(0x30FB) + "b a" + U(0x058A) + "b a" +
+         U(0x1806) + "b a" + U(0x2E17) + "b a" + U(0xFE63) + "b a" + U(0xFF65) + "b",
+     "Well-Known A" + U(0x2010) + "B A" + U(0x2011) + "B A" + U(0xAD) + "B A" + U(0x30FB) + "B A" + U(0x058A) + "B A" +
+         U(0x1806) + "B A" + U(0x2E17) + "B A" + U(0xFE63) + "B A" + U(0xFF65) + "B"},
     {"hyphen at the end, and alone between spaces", "a- - ", "A- - "},
     {"dashes are no hyphens",
      "северо" + U(0x2013) + "запад a" + U(0x2012) + "b a" + U(0x2014) + "b a" + U(0x2015) + "b a" + U(0x2212) + "b",
@@ -52,14 +56,15 @@ const Case kCases[] = {
     {"the space after a dash starts a word", "север " + U(0x2014) + " запад", "Север " + U(0x2014) + " Запад"},
     {"an apostrophe starts no word", "it's 'twas", "It's 'twas"},
     {"a word begun by a non-letter gets no capital", "3rd place «новый» дом", "3rd Place «новый» Дом"},
-    {"nothing is expanded",
-     U(0xDF) + "x straße " + U(0x0149) + "n " + U(0xFB00) + "x " + U(0x1F80),
+    {"nothing is expanded", U(0xDF) + "x straße " + U(0x0149) + "n " + U(0xFB00) + "x " + U(0x1F80),
      U(0xDF) + "x Straße " + U(0x0149) + "n " + U(0xFB00) + "x " + U(0x1F88)},
     {"title-case letters map to the capital, never title case",
      U(0x01C5) + " " + U(0x01C6) + " a" + U(0x01C4) + " a" + U(0x01C5),
      U(0x01C4) + " " + U(0x01C4) + " A" + U(0x01C6) + " A" + U(0x01C6)},
-    {"no final-sigma rule", U(0x039F) + U(0x0394) + U(0x039F) + U(0x03A3), U(0x039F) + U(0x03B4) + U(0x03BF) + U(0x03C3)},
-    {"final sigma kept inside, capital at the start", "a" + U(0x03C2) + " " + U(0x03C2), "A" + U(0x03C2) + " " + U(0x03A3)},
+    {"no final-sigma rule", U(0x039F) + U(0x0394) + U(0x039F) + U(0x03A3),
+     U(0x039F) + U(0x03B4) + U(0x03BF) + U(0x03C3)},
+    {"final sigma kept inside, capital at the start", "a" + U(0x03C2) + " " + U(0x03C2),
+     "A" + U(0x03C2) + " " + U(0x03A3)},
     {"no Turkish rules", "i a" + U(0x0130) + " " + U(0x0131), "I A" + U(0x69) + " I"},
     {"one-way upper mappings", U(0x0345) + " " + U(0x1FBE) + " " + U(0x017F) + " a" + U(0x017F),
      U(0x0399) + " " + U(0x0399) + " S A" + U(0x017F)},
@@ -111,9 +116,9 @@ TEST(НачатьСПрописной, BuiltInNameChangesOnlyTheInitials) {
 
 // Random byte strings, biased towards UTF-8 lead and continuation bytes.
 std::string random_text(std::mt19937& rng) {
-    static const unsigned char alphabet[] = {0x00, 0x20, 0x2D, 0x41, 0x61, 0x7F, 0x80, 0x85, 0x8F, 0x90, 0x9F, 0xA0,
-                                             0xBF, 0xC0, 0xC2, 0xC3, 0xD0, 0xD1, 0xDF, 0xE0, 0xE2, 0xED, 0xEF, 0xF0,
-                                             0xF4, 0xF5, 0xFF};
+    static const unsigned char alphabet[] = {0x00, 0x20, 0x2D, 0x41, 0x61, 0x7F, 0x80, 0x85, 0x8F,
+                                             0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2, 0xC3, 0xD0, 0xD1,
+                                             0xDF, 0xE0, 0xE2, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
     std::uniform_int_distribution<std::size_t> length(0, 40);
     std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 1);
     std::uniform_int_distribution<unsigned> any(0, 255);
