@@ -1,0 +1,235 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the built program: what reaches standard output and
+standard error, and the exit status, however the program is started.
+
+    e2e_test.py --program PATH [--oom-driver PATH] [--runner CMD] [--sanitized]
+
+--runner runs the program through another program (wine for the Windows
+build); the tests that need POSIX signals or strace are native only.
+"""
+
+import argparse
+import fcntl
+import os
+import resource
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+EXPECTED = "Тюленева Инга Мстиславовна".encode("utf-8")
+ARGS = None
+
+
+def command(program, *extra):
+    return [*ARGS.runner, program, *extra]
+
+
+def run(*extra, program=None, **kwargs):
+    kwargs.setdefault("stdin", subprocess.DEVNULL)
+    kwargs.setdefault("stdout", subprocess.PIPE)
+    kwargs.setdefault("stderr", subprocess.PIPE)
+    return subprocess.run(command(program or ARGS.program, *extra), timeout=120, **kwargs)
+
+
+def native_only(test):
+    def wrapper(self):
+        if ARGS.runner:
+            self.skipTest("needs the native program")
+        test(self)
+    return wrapper
+
+
+class Output(unittest.TestCase):
+    def test_the_name_and_nothing_else(self):
+        self.assertEqual(len(EXPECTED), 50)
+        result = run()
+        self.assertEqual(result.stdout.hex(" "), EXPECTED.hex(" "))
+        self.assertEqual(result.stderr, b"")
+        self.assertEqual(result.returncode, 0)
+
+    def test_to_a_file(self):
+        with tempfile.TemporaryFile() as out:
+            result = run(stdout=out)
+            out.seek(0)
+            self.assertEqual(out.read().hex(" "), EXPECTED.hex(" "))
+        self.assertEqual(result.stderr, b"")
+        self.assertEqual(result.returncode, 0)
+
+    def test_outside_input_changes_nothing(self):
+        environments = [
+            {},
+            {**os.environ, "LANG": "tr_TR.UTF-8", "LC_ALL": "C", "LC_CTYPE": "POSIX"},
+            {"PATH": os.environ.get("PATH", ""), "WINEDEBUG": "-all", **{
+                k: v for k, v in os.environ.items() if k.startswith("WINE")}},
+        ]
+        for arguments in ([], ["--help"], ["x", "%s%n", ""], ["-"]):
+            for env in environments:
+                if ARGS.runner and not env:
+                    continue  # wine itself needs its environment
+                with self.subTest(arguments=arguments, env=sorted(env)[:3]):
+                    result = run(*arguments, env=env, input=b"hello world\n", stdin=None)
+                    self.assertEqual(result.stdout, EXPECTED)
+                    self.assertEqual(result.stderr, b"")
+                    self.assertEqual(result.returncode, 0)
+
+
+class FailedWrites(unittest.TestCase):
+    """A write that fails is not reported: exit 0, nothing on standard error."""
+
+    def check_quiet_success(self, result):
+        self.assertEqual(result.stderr, b"")
+        self.assertEqual(result.returncode, 0)
+
+    def test_standard_output_closed(self):
+        result = subprocess.run(
+            ["sh", "-c", 'exec "$@" >&-', "sh", *command(ARGS.program)],
+            stdin=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120)
+        self.check_quiet_success(result)
+
+    def test_pipe_whose_reader_has_gone(self):
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        try:
+            result = run(stdout=write_end)
+        finally:
+            os.close(write_end)
+        self.check_quiet_success(result)
+
+    @unittest.skipUnless(os.path.exists("/dev/full"), "no /dev/full")
+    def test_device_full(self):
+        with open("/dev/full", "wb") as full:
+            result = run(stdout=full)
+        self.check_quiet_success(result)
+
+
+class WriteRequests(unittest.TestCase):
+    @native_only
+    @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
+    def test_one_write_request_of_all_bytes(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            trace = os.path.join(tmp, "trace")
+            result = subprocess.run(
+                ["strace", "-f", "-qq", "-o", trace, "-e", "trace=write,writev,pwrite64,pwritev,pwritev2,sendfile",
+                 "-e", "signal=none", ARGS.program],
+                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+            with open(trace) as f:
+                calls = [line for line in f.read().splitlines() if "exited with" not in line]
+        self.assertEqual(result.stdout, EXPECTED)
+        self.assertEqual(len(calls), 1, calls)
+        self.assertRegex(calls[0], r"^(\d+ +)?write\(1, .*, 50\) += 50$")
+
+
+class Interrupts(unittest.TestCase):
+    """SIGINT (Ctrl+C) and SIGQUIT (Ctrl+Break's counterpart) end the run with
+    status 2 and nothing on standard error, also while the write is blocked."""
+
+    @native_only
+    def test_signal_while_the_write_is_blocked(self):
+        for sig in (signal.SIGINT, signal.SIGQUIT):
+            with self.subTest(signal=sig.name):
+                read_end, write_end = os.pipe()
+                try:
+                    fill_pipe(write_end)
+                    process = subprocess.Popen(
+                        [ARGS.program], stdin=subprocess.DEVNULL, stdout=write_end, stderr=subprocess.PIPE)
+                    wait_until_blocked_in_write(process.pid)
+                    process.send_signal(sig)
+                    _, stderr = process.communicate(timeout=30)
+                finally:
+                    os.close(read_end)
+                    os.close(write_end)
+                self.assertEqual(process.returncode, 2)
+                self.assertEqual(stderr, b"")
+
+
+def fill_pipe(fd):
+    flags = fcntl.fcntl(fd, fcntl.F_GETFL)
+    fcntl.fcntl(fd, fcntl.F_SETFL, flags | os.O_NONBLOCK)
+    try:
+        while True:
+            os.write(fd, b"x" * 4096)
+    except BlockingIOError:
+        pass
+    try:  # the last few bytes of room, one at a time
+        while True:
+            os.write(fd, b"x")
+    except BlockingIOError:
+        pass
+    fcntl.fcntl(fd, fcntl.F_SETFL, flags)
+
+
+def wait_until_blocked_in_write(pid):
+    """Waits until the process sleeps inside write(2) (syscall 1 on x86-64)."""
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        try:
+            with open(f"/proc/{pid}/syscall") as f:
+                fields = f.read().split()
+            with open(f"/proc/{pid}/stat") as f:
+                state = f.read().rsplit(")", 1)[1].split()[0]
+        except (FileNotFoundError, PermissionError):
+            fields, state = [], ""
+        if fields and fields[0] == str(WRITE_SYSCALL) and state == "S":
+            return
+        time.sleep(0.01)
+    raise AssertionError("the program never blocked in write")
+
+
+WRITE_SYSCALL = {"x86_64": 1, "aarch64": 64}.get(os.uname().machine, 1)
+
+
+class ExhaustedMemory(unittest.TestCase):
+    """Out of memory while the text is capitalised: a report on standard
+    error with the line "fatal error: out of memory", nothing on standard
+    output, exit status 2."""
+
+    def test_report_and_status(self):
+        if not ARGS.oom_driver:
+            self.skipTest("no driver given")
+        if ARGS.sanitized:
+            self.skipTest("the sanitizers reserve more address space than the limit allows")
+        if ARGS.runner:
+            # 32-bit Windows: 600 MiB of text needs 2.4 GiB of code points.
+            size, limit = 600 << 20, None
+        else:
+            size, limit = 64 << 20, 256 << 20
+
+        def limit_memory():
+            if limit:
+                resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
+        result = subprocess.run(
+            command(ARGS.oom_driver, str(size)), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE, preexec_fn=limit_memory, timeout=300)
+        lines = result.stderr.decode("utf-8", "replace").splitlines()
+        self.assertIn("fatal error: out of memory", lines, result.stderr)
+        self.assertEqual(result.stdout, b"")
+        self.assertEqual(result.returncode, 2)
+
+    def test_driver_succeeds_with_enough_memory(self):
+        """The same driver without the squeeze: the failure above is the limit's."""
+        if not ARGS.oom_driver:
+            self.skipTest("no driver given")
+        result = run("1000", program=ARGS.oom_driver)
+        self.assertEqual(result.stdout, b"A" + b"a" * 999)
+        self.assertEqual(result.returncode, 0)
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--oom-driver")
+    parser.add_argument("--runner", default="")
+    parser.add_argument("--sanitized", action="store_true")
+    ARGS, rest = parser.parse_known_args()
+    ARGS.runner = ARGS.runner.split() if ARGS.runner else []
+    unittest.main(argv=[sys.argv[0], "-v", *rest])
+
+
+if __name__ == "__main__":
+    main()
