@@ -23,4 +23,14 @@ void write_error(const char* data, std::size_t size) noexcept;
 // The calling thread's identifier, for reports.
 unsigned long thread_id() noexcept;
 
+#if defined(_WIN32)
+// The error-mode flags added at start-up: no dialog on a critical error (1),
+// on a fault (2) or on a failure to open a file (0x8000).
+inline constexpr unsigned kErrorModeFlags = 0x0001 | 0x0002 | 0x8000;
+
+// Whether a console control event ends the run (Ctrl+C, Ctrl+Break) rather
+// than being left to the system (close, logoff, shutdown).
+bool control_event_ends_run(unsigned long event) noexcept;
+#endif
+
 }  // namespace platform::process
