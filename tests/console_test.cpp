@@ -90,7 +90,7 @@ TEST(ConsoleWriter, AnIncompleteSequenceWaitsForTheNextWrite) {
     FakeConsole console;
     ConsoleWriter writer;
     const std::string euro = X("E2 82 AC");
-    EXPECT_EQ(writer.write(std::string("a") + euro.substr(0, 1), console).count, 2U);
+    EXPECT_EQ(writer.write(X("61 E2"), console).count, 2U);
     EXPECT_EQ(console.shown, u"a");
     EXPECT_EQ(writer.write(euro.substr(1, 1), console).count, 1U);  // still incomplete
     EXPECT_EQ(console.shown, u"a");

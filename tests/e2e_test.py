@@ -162,24 +162,118 @@ def fill_pipe(fd):
     fcntl.fcntl(fd, fcntl.F_SETFL, flags)
 
 
+# write(2) on x86-64 and on i386 (Wine runs 32-bit Windows programs as i386).
+WRITE_SYSCALLS = {"1", "4"}
+
+
+def blocked_in_write(pid):
+    """Whether a thread of the process sleeps inside write(2)."""
+    try:
+        tasks = os.listdir(f"/proc/{pid}/task")
+    except FileNotFoundError:
+        return False
+    for task in tasks:
+        try:
+            with open(f"/proc/{pid}/task/{task}/syscall") as f:
+                number = f.read().split()[0]
+            with open(f"/proc/{pid}/task/{task}/stat") as f:
+                state = f.read().rsplit(")", 1)[1].split()[0]
+        except (FileNotFoundError, PermissionError, IndexError):
+            continue
+        if number in WRITE_SYSCALLS and state == "S":
+            return True
+    return False
+
+
 def wait_until_blocked_in_write(pid):
-    """Waits until the process sleeps inside write(2) (syscall 1 on x86-64)."""
     deadline = time.monotonic() + 30
     while time.monotonic() < deadline:
-        try:
-            with open(f"/proc/{pid}/syscall") as f:
-                fields = f.read().split()
-            with open(f"/proc/{pid}/stat") as f:
-                state = f.read().rsplit(")", 1)[1].split()[0]
-        except (FileNotFoundError, PermissionError):
-            fields, state = [], ""
-        if fields and fields[0] == str(WRITE_SYSCALL) and state == "S":
+        if blocked_in_write(pid):
             return
         time.sleep(0.01)
     raise AssertionError("the program never blocked in write")
 
 
-WRITE_SYSCALL = {"x86_64": 1, "aarch64": 64}.get(os.uname().machine, 1)
+def windows_only(test):
+    def wrapper(self):
+        if not ARGS.runner:
+            self.skipTest("needs the Windows program")
+        if not shutil.which("tmux"):
+            self.skipTest("tmux is not installed")
+        test(self)
+    return wrapper
+
+
+class Pane:
+    """A tmux session whose one pane runs a shell command: a terminal, so a
+    Windows program under Wine gets a real console."""
+
+    def __init__(self, shell_command):
+        self.name = f"capitalise-e2e-{os.getpid()}-{time.monotonic_ns()}"
+        subprocess.run(["tmux", "new-session", "-d", "-s", self.name, "-x", "200", "-y", "20", shell_command],
+                       check=True)
+
+    def text(self):
+        return subprocess.run(["tmux", "capture-pane", "-p", "-t", self.name], check=True,
+                              stdout=subprocess.PIPE).stdout.decode("utf-8", "replace")
+
+    def wait_for(self, condition, what, timeout=120):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if condition():
+                return
+            time.sleep(0.1)
+        raise AssertionError(f"timed out waiting for {what}; the pane shows:\n{self.text()}")
+
+    def close(self):
+        subprocess.run(["tmux", "kill-session", "-t", self.name], stderr=subprocess.DEVNULL)
+
+
+def shell_quote(words):
+    return " ".join("'" + w.replace("'", "'\\''") + "'" for w in words)
+
+
+class WindowsConsole(unittest.TestCase):
+    @windows_only
+    def test_the_name_shows_on_a_real_console(self):
+        """Cyrillic letters through WriteConsoleW, one call of 26 units, and
+        no line end: the marker printed next follows on the same line."""
+        with tempfile.TemporaryDirectory() as tmp:
+            trace = os.path.join(tmp, "trace")
+            run_it = shell_quote(["env", "WINEDEBUG=+relay", *command(ARGS.program)])
+            pane = Pane(f"{run_it} 2>{shell_quote([trace])}; printf '%s=%s' STATUS $?; sleep 600")
+            try:
+                pane.wait_for(lambda: "STATUS=" in pane.text(), "the program to end")
+                screen = pane.text()
+            finally:
+                pane.close()
+            with open(trace, errors="replace") as f:
+                console_writes = [line for line in f if "Call KERNEL32.WriteConsoleW(" in line]
+        line = next(line for line in screen.splitlines() if "STATUS=" in line)
+        self.assertEqual(line, "Тюленева Инга МстиславовнаSTATUS=0")
+        self.assertEqual(len(console_writes), 1, console_writes)
+        self.assertRegex(console_writes[0], r"WriteConsoleW\([0-9a-f]{8},[0-9a-f]{8},0000001a,")
+
+    @windows_only
+    def test_ctrl_c_while_the_write_is_blocked(self):
+        """Ctrl+C from the console while the write waits on a full pipe."""
+        with tempfile.TemporaryDirectory() as tmp:
+            state = os.path.join(tmp, "state")
+            helper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "blocked_write.py")
+            pane = Pane(shell_quote([sys.executable, helper, state, *command(ARGS.program)]) + "; sleep 600")
+            try:
+                pane.wait_for(lambda: os.path.exists(state + ".ready"), "the write to block")
+                self.assertFalse(os.path.exists(state + ".status"), "the program ended before Ctrl+C")
+                subprocess.run(["tmux", "send-keys", "-t", pane.name, "C-c"], check=True)
+                pane.wait_for(lambda: os.path.exists(state + ".status"), "the program to end")
+            finally:
+                pane.close()
+            with open(state + ".status") as f:
+                status = f.read()
+            with open(state + ".stderr", "rb") as f:
+                stderr = f.read()
+        self.assertEqual(status, "2")
+        self.assertEqual(stderr, b"")
 
 
 class ExhaustedMemory(unittest.TestCase):

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     if (argc != 2) {
         return 64;
     }
-    const std::string text(std::strtoull(argv[1], nullptr, 10), 'a');
+    const std::string text(static_cast<std::size_t>(std::strtoull(argv[1], nullptr, 10)), 'a');
     platform::print(НачатьСПрописной(text));
     return 0;
 }

@@ -18,8 +18,15 @@ need strace strace
 need /usr/src/googletest/CMakeLists.txt googletest
 need node nodejs
 need npm npm
+need tmux tmux
+need file file
+need i686-w64-mingw32-g++-posix g++-mingw-w64-i686
+need wine wine
+need /usr/lib/wine/wine wine32:i386
 if [ ${#missing[@]} -gt 0 ]; then
     echo "== installing ${missing[*]}"
+    # Wine runs the 32-bit Windows programs with its i386 build.
+    dpkg --print-foreign-architectures | grep -qx i386 || as_root dpkg --add-architecture i386
     as_root apt-get update -qq
     DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
@@ -42,5 +49,14 @@ echo "== native build and tests"
 cmake --preset test >/dev/null
 cmake --build --preset test -j "$(nproc)"
 ctest --preset test
+
+echo "== Windows build, tests under Wine"
+cmake --preset windows-x86 >/dev/null
+cmake --build --preset windows-x86 -j "$(nproc)"
+file build/windows-x86/capitalise.exe | grep -q 'PE32 executable (console) Intel 80386' || {
+    echo "capitalise.exe is not a 32-bit x86 console program" >&2
+    exit 1
+}
+ctest --preset windows-x86
 
 echo "== all tests passed"
