@@ -287,8 +287,8 @@ class ExhaustedMemory(unittest.TestCase):
         if ARGS.sanitized:
             self.skipTest("the sanitizers reserve more address space than the limit allows")
         if ARGS.runner:
-            # 32-bit Windows: 600 MiB of text needs 2.4 GiB of code points.
-            size, limit = 600 << 20, None
+            # 32-bit Windows: 300 MiB of text fits, its 1.2 GiB of code points do not.
+            size, limit = 300 << 20, None
         else:
             size, limit = 64 << 20, 256 << 20
 
@@ -301,6 +301,8 @@ class ExhaustedMemory(unittest.TestCase):
             stderr=subprocess.PIPE, preexec_fn=limit_memory, timeout=300)
         lines = result.stderr.decode("utf-8", "replace").splitlines()
         self.assertIn("fatal error: out of memory", lines, result.stderr)
+        # The request that failed is the capitalisation's, not the driver's text.
+        self.assertNotIn(f"cannot allocate {size + 1} bytes", lines)
         self.assertEqual(result.stdout, b"")
         self.assertEqual(result.returncode, 2)
 
