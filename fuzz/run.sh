@@ -20,7 +20,7 @@ seconds=$1
 shift
 
 build=build/fuzz
-cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER="${CXX_FUZZ:-clang++}" >/dev/null
+cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j "$(nproc)"
 fuzzer=$build/capitalise_fuzz
 
