@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,53 +25,148 @@ struct Step {
 // The well-formed sequences: 00..7F; C2..DF then one continuation; E0 A0..BF,
 // ED 80..9F, other E1..EF 80..BF, then one continuation; F0 90..BF,
 // F4 80..8F, F1..F3 80..BF, then two continuations. Continuations are 80..BF.
+// Each length has its own straight path, the shortest first.
 inline Step decode(const unsigned char* p, std::size_t n) noexcept {
+    constexpr Step kBad{kReplacement, 1, false};
+    constexpr Step kCut{kReplacement, 1, true};
     const unsigned b0 = p[0];
     if (b0 < 0x80) {
         return {static_cast<std::int32_t>(b0), 1, false};
     }
-    std::size_t length = 0;
-    unsigned lo = 0x80;
-    unsigned hi = 0xBF;
-    std::uint32_t cp = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2;
-        cp = b0 & 0x1FU;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3;
-        cp = b0 & 0x0FU;
-        if (b0 == 0xE0) {
-            lo = 0xA0;
-        } else if (b0 == 0xED) {
-            hi = 0x9F;
+    // A continuation byte less 0x80 is below 0x40; every other byte is not.
+    if (b0 - 0xC2 < 0xDF - 0xC2 + 1) {
+        if (n < 2) {
+            return kCut;
         }
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4;
-        cp = b0 & 0x07U;
-        if (b0 == 0xF0) {
-            lo = 0x90;
-        } else if (b0 == 0xF4) {
-            hi = 0x8F;
+        const unsigned c1 = p[1] ^ 0x80U;
+        if (c1 >= 0x40) {
+            return kBad;
         }
-    } else {
-        return {kReplacement, 1, false};
+        return {static_cast<std::int32_t>((b0 & 0x1FU) << 6 | c1), 2, false};
     }
-    for (std::size_t i = 1; i < length; ++i) {
-        if (i == n) {
-            return {kReplacement, 1, true};
+    if (b0 - 0xE0 < 0xEF - 0xE0 + 1) {
+        if (n < 2) {
+            return kCut;
         }
-        const unsigned b = p[i];
-        if (b < lo || b > hi) {
-            return {kReplacement, 1, false};
+        const unsigned lo = b0 == 0xE0 ? 0xA0 : 0x80;
+        const unsigned hi = b0 == 0xED ? 0x9F : 0xBF;
+        const unsigned b1 = p[1];
+        if (b1 < lo || b1 > hi) {
+            return kBad;
         }
-        cp = cp << 6 | (b & 0x3FU);
-        lo = 0x80;
-        hi = 0xBF;
+        if (n < 3) {
+            return kCut;
+        }
+        const unsigned c2 = p[2] ^ 0x80U;
+        if (c2 >= 0x40) {
+            return kBad;
+        }
+        return {static_cast<std::int32_t>((b0 & 0x0FU) << 12 | (b1 & 0x3FU) << 6 | c2), 3, false};
     }
-    return {static_cast<std::int32_t>(cp), length, false};
+    if (b0 - 0xF0 < 0xF4 - 0xF0 + 1) {
+        if (n < 2) {
+            return kCut;
+        }
+        const unsigned lo = b0 == 0xF0 ? 0x90 : 0x80;
+        const unsigned hi = b0 == 0xF4 ? 0x8F : 0xBF;
+        const unsigned b1 = p[1];
+        if (b1 < lo || b1 > hi) {
+            return kBad;
+        }
+        if (n < 3) {
+            return kCut;
+        }
+        const unsigned c2 = p[2] ^ 0x80U;
+        if (c2 >= 0x40) {
+            return kBad;
+        }
+        if (n < 4) {
+            return kCut;
+        }
+        const unsigned c3 = p[3] ^ 0x80U;
+        if (c3 >= 0x40) {
+            return kBad;
+        }
+        return {static_cast<std::int32_t>((b0 & 0x07U) << 18 | (b1 & 0x3FU) << 12 | c2 << 6 | c3), 4, false};
+    }
+    return kBad;
 }
 
-// The code points of a text, in order: a range for range-based for.
+namespace detail {
+
+// What a byte from 0x80 up says as the first of a sequence: its length
+// (0: it begins none), the range of the second byte, the bits of the first
+// that belong to the code point, and how far the bits of a four-byte
+// sequence lie to the left of those of one of this length.
+struct Lead {
+    std::uint8_t length;
+    std::uint8_t low;
+    std::uint8_t high;
+    std::uint8_t bits;
+    std::uint8_t shift;
+};
+
+constexpr Lead lead(unsigned b) noexcept {
+    if (b >= 0xC2 && b <= 0xDF) {
+        return {2, 0x80, 0xBF, 0x1F, 12};
+    }
+    if (b >= 0xE0 && b <= 0xEF) {
+        return {3, b == 0xE0 ? std::uint8_t{0xA0} : std::uint8_t{0x80},
+                b == 0xED ? std::uint8_t{0x9F} : std::uint8_t{0xBF}, 0x0F, 6};
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        return {4, b == 0xF0 ? std::uint8_t{0x90} : std::uint8_t{0x80},
+                b == 0xF4 ? std::uint8_t{0x8F} : std::uint8_t{0xBF}, 0x07, 0};
+    }
+    return {0, 0xFF, 0x00, 0, 0};  // no second byte is in range
+}
+
+struct Leads {
+    Lead of[128];
+};
+
+constexpr Leads make_leads() noexcept {
+    Leads leads{};
+    for (unsigned b = 0x80; b <= 0xFF; ++b) {
+        leads.of[b - 0x80] = lead(b);
+    }
+    return leads;
+}
+
+inline constexpr Leads kLeads = make_leads();
+
+// decode for p[0] >= 0x80 with four bytes readable, without a branch: every
+// length is decoded at once and the valid one chosen, so that text whose
+// lengths vary at random (or bytes that are no UTF-8 at all) costs no
+// mispredicted branch.
+inline Step decode_multibyte(const unsigned char* p) noexcept {
+    const Lead& l = kLeads.of[p[0] - 0x80U];
+    const unsigned b1 = p[1];
+    const unsigned c2 = p[2] ^ 0x80U;
+    const unsigned c3 = p[3] ^ 0x80U;
+    const bool valid = (b1 >= l.low) & (b1 <= l.high) & ((c2 < 0x40) | (l.length < 3)) & ((c3 < 0x40) | (l.length < 4));
+    const std::uint32_t bits =
+        ((p[0] & std::uint32_t{l.bits}) << 18 | (b1 & 0x3FU) << 12 | (c2 & 0x3FU) << 6 | (c3 & 0x3FU)) >> l.shift;
+    return {valid ? static_cast<std::int32_t>(bits) : kReplacement, valid ? l.length : std::size_t{1}, false};
+}
+
+// decode for p[0] >= 0x80 with four bytes readable. A well-formed two-byte
+// sequence, the bulk of Greek, Cyrillic, Armenian, Hebrew or Arabic text,
+// takes one branch; everything else goes without one.
+inline Step decode_four_readable(const unsigned char* p) noexcept {
+    const unsigned b0 = p[0];
+    const unsigned c1 = p[1] ^ 0x80U;
+    if ((b0 - 0xC2 < 0xDF - 0xC2 + 1) & (c1 < 0x40)) {
+        return {static_cast<std::int32_t>((b0 & 0x1FU) << 6 | c1), 2, false};
+    }
+    return decode_multibyte(p);
+}
+
+}  // namespace detail
+
+// The code points of a text, in order: a range for range-based for. Where
+// four bytes are left, a sequence that is not ASCII is decoded without a
+// branch; the last three bytes go through decode.
 class CodePoints {
 public:
     explicit CodePoints(std::string_view text) noexcept
@@ -89,7 +185,14 @@ public:
 
     private:
         void load() noexcept {
-            if (at_ != end_) {
+            if (at_ == end_) {
+                return;
+            }
+            if (*at_ < 0x80) {
+                step_ = {*at_, 1, false};
+            } else if (end_ - at_ >= 4) [[likely]] {
+                step_ = detail::decode_four_readable(at_);
+            } else {
                 step_ = decode(at_, static_cast<std::size_t>(end_ - at_));
             }
         }
@@ -108,7 +211,11 @@ private:
 
 // The shortest UTF-8 form of the code points; a value that is no Unicode
 // scalar value (a surrogate, a negative value, anything above U+10FFFF) is
-// written as U+FFFD.
-std::string encode(const std::vector<std::int32_t>& code_points);
+// written as U+FFFD. The text is allocated once, at its exact size.
+std::string encode(std::span<const std::int32_t> code_points);
+
+inline std::string encode(const std::vector<std::int32_t>& code_points) {
+    return encode(std::span<const std::int32_t>(code_points));
+}
 
 }  // namespace platform::utf8
