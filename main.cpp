@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "platform/code_point_list.hpp"
 #include "platform/print.hpp"
 #include "platform/unicode.hpp"
 #include "platform/utf8.hpp"
@@ -21,7 +21,7 @@ struct Part {
 // after every white-space or hyphen character.
 std::string НачатьСПрописной(std::string_view s) {
     bool upper = true;
-    std::vector<std::int32_t> chars;
+    platform::CodePointList chars;
     for (std::int32_t char_ : platform::utf8::CodePoints(s)) {
         char_ = upper ? platform::unicode::to_upper(char_) : platform::unicode::to_lower(char_);
         chars.push_back(char_);
