@@ -23,6 +23,7 @@
 
 #include "inputs.hpp"
 #include "library_loops.hpp"
+#include "platform/code_point_list.hpp"
 #include "platform/utf8.hpp"
 
 std::string НачатьСПрописной(std::string_view s);
@@ -43,12 +44,21 @@ const Contender kContenders[] = {
 
 const std::size_t kSizes[] = {1U << 10, 1U << 15, 1U << 20, 1U << 23, 1U << 26};
 
-// Texts are made on first use, so that a filtered run makes only its own.
-const std::string& text(Kind kind, std::size_t size) {
-    static std::map<std::pair<Kind, std::size_t>, std::string> cache;
+// The texts of a size: below 1 MiB, as many different ones as make 1 MiB,
+// taken in turn. Called again and again on one short text, every contender
+// would run faster than on any real text: the processor learns the text's
+// branches by heart. Texts are made on first use, so that a filtered run
+// makes only its own.
+constexpr std::size_t kVariedBytes = 1U << 20;
+
+const std::vector<std::string>& texts(Kind kind, std::size_t size) {
+    static std::map<std::pair<Kind, std::size_t>, std::vector<std::string>> cache;
     auto [it, made] = cache.try_emplace({kind, size});
     if (made) {
-        it->second = bench::make_text(kind, size);
+        const std::size_t count = size < kVariedBytes ? kVariedBytes / size : 1;
+        for (std::size_t variant = 0; variant < count; ++variant) {
+            it->second.push_back(bench::make_text(kind, size, static_cast<unsigned>(variant)));
+        }
     }
     return it->second;
 }
@@ -86,8 +96,14 @@ void register_all() {
             for (const Contender& c : kContenders) {
                 const std::string name = std::string(bench::name_of(kind)) + "/" + std::to_string(size) + "/" + c.name;
                 benchmark::RegisterBenchmark(name.c_str(), [&c, kind, size](benchmark::State& state) {
-                    const std::string& s = text(kind, size);
-                    run_once(state, c, s);
+                    const std::vector<std::string>& all = texts(kind, size);
+                    std::size_t next = 0;
+                    for (auto _ : state) {
+                        std::string out = c.run(all[next]);
+                        benchmark::DoNotOptimize(out.data());
+                        benchmark::ClobberMemory();
+                        next = next + 1 == all.size() ? 0 : next + 1;
+                    }
                     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
                 });
             }
@@ -136,7 +152,7 @@ long status_kib(std::string_view field) {
 // How many bytes `chars` holds at the end of a call on s: the program
 // appends one code point at a time to a list of this type.
 std::size_t chars_capacity_bytes(std::string_view s) {
-    std::vector<std::int32_t> chars;
+    platform::CodePointList chars;
     for (const std::int32_t cp : platform::utf8::CodePoints(s)) {
         chars.push_back(cp);
     }

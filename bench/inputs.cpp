@@ -194,8 +194,8 @@ const std::vector<std::string>& full_names() {
     return names;
 }
 
-std::string make_text(Kind kind, std::size_t size) {
-    std::mt19937_64 rng(0xCA917A15E0000000ULL + static_cast<unsigned>(kind));
+std::string make_text(Kind kind, std::size_t size, unsigned variant) {
+    std::mt19937_64 rng(0xCA917A15E0000000ULL + (std::uint64_t{variant} << 8) + static_cast<unsigned>(kind));
     return kind == Kind::random ? make_random(size, rng) : make_words(kind, size, rng);
 }
 

@@ -27,7 +27,8 @@ inline constexpr std::string_view kBuiltInName = "тюленева инга мс
 // Full names as people write them, in lower, upper and mixed case.
 const std::vector<std::string>& full_names();
 
-// Exactly `size` bytes of the kind; the same bytes on every call.
-std::string make_text(Kind kind, std::size_t size);
+// Exactly `size` bytes of the kind; the same bytes on every call with the
+// same variant, other bytes of the same kind with another variant.
+std::string make_text(Kind kind, std::size_t size, unsigned variant = 0);
 
 }  // namespace bench
