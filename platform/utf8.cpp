@@ -211,7 +211,7 @@ Kind kind_of(const std::uint32_t* u) noexcept {
 std::size_t valid_length_of(const std::uint32_t* u) noexcept {
     std::size_t n = kBlock;
     for (std::size_t k = 0; k < kBlock; ++k) {
-        n += (u[k] >= 0x80 ? 1 : 0) + (u[k] >= 0x800 ? 1 : 0) + (u[k] >= 0x10000 ? 1 : 0);
+        n += (u[k] >= 0x80 ? 1U : 0U) + (u[k] >= 0x800 ? 1U : 0U) + (u[k] >= 0x10000 ? 1U : 0U);
     }
     return n;
 }
