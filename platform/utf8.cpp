@@ -52,7 +52,8 @@ char* put(char* p, std::uint32_t u) noexcept {
 enum class Kind {
     ascii,   // below U+0080: one byte each, the block narrowed in one go
     narrow,  // below U+0800: one or two bytes each
-    valid,   // Unicode scalar values: one to four bytes each
+    bmp,     // scalar values below U+10000: one to three bytes each
+    valid,   // scalar values: one to four bytes each
     any,     // anything else, one at a time
 };
 
@@ -82,19 +83,26 @@ Kind kind_of(const std::uint32_t* u) noexcept {
         return Kind::narrow;
     }
     if (all < 0xD800) {
-        return Kind::valid;
+        return Kind::bmp;
     }
-    // Signed comparisons: a negative value is no scalar value either.
+    // Below U+10000 only a surrogate is no scalar value. Above, the same test
+    // also takes some that are (U+1D800 ...), which then go the slow way, and
+    // a value past U+10FFFF, or a negative one, is none either.
     const __m128i top = _mm_set1_epi32(0xF800);
     const __m128i surrogate = _mm_set1_epi32(0xD800);
-    const __m128i max = _mm_set1_epi32(0x10FFFF);
-    const __m128i zero = _mm_setzero_si128();
-    const auto invalid = [&](__m128i v) {
-        return _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi32(v, max), _mm_cmpgt_epi32(zero, v)),
-                            _mm_cmpeq_epi32(_mm_and_si128(v, top), surrogate));
-    };
-    const __m128i hits = _mm_or_si128(_mm_or_si128(invalid(a), invalid(b)), _mm_or_si128(invalid(c), invalid(d)));
-    return _mm_movemask_epi8(hits) == 0 ? Kind::valid : Kind::any;
+    const auto surrogates = [&](__m128i v) { return _mm_cmpeq_epi32(_mm_and_si128(v, top), surrogate); };
+    __m128i hits = _mm_or_si128(_mm_or_si128(surrogates(a), surrogates(b)), _mm_or_si128(surrogates(c), surrogates(d)));
+    if (all >= 0x10000) {
+        const __m128i max = _mm_set1_epi32(0x10FFFF);
+        const __m128i zero = _mm_setzero_si128();
+        const auto outside = [&](__m128i v) { return _mm_or_si128(_mm_cmpgt_epi32(v, max), _mm_cmpgt_epi32(zero, v)); };
+        hits = _mm_or_si128(hits,
+                            _mm_or_si128(_mm_or_si128(outside(a), outside(b)), _mm_or_si128(outside(c), outside(d))));
+    }
+    if (_mm_movemask_epi8(hits) != 0) {
+        return Kind::any;
+    }
+    return all < 0x10000 ? Kind::bmp : Kind::valid;
 }
 
 // The length of a block of scalar values (so signed comparisons hold): 16,
@@ -156,6 +164,8 @@ char* put_narrow(char* p, const std::uint32_t* u) noexcept {
 // word whose first bytes in memory (x86 is little-endian) are the form:
 // every length's form is made and the comparisons choose. The words are
 // then written one after the other, each over the spare bytes of the last.
+// Without four-byte forms when the block has none.
+template <bool kFour>
 char* put_valid(char* p, const std::uint32_t* u) noexcept {
     const __m128i low6 = _mm_set1_epi32(0x3F);
     const __m128i mark = _mm_set1_epi32(0x80);
@@ -163,21 +173,25 @@ char* put_valid(char* p, const std::uint32_t* u) noexcept {
         const __m128i v = load4(u + k);
         const __m128i g0 = _mm_or_si128(_mm_and_si128(v, low6), mark);
         const __m128i g1 = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 6), low6), mark);
-        const __m128i g2 = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 12), low6), mark);
         const __m128i form2 =
             _mm_or_si128(_mm_or_si128(_mm_srli_epi32(v, 6), _mm_set1_epi32(0xC0)), _mm_slli_epi32(g0, 8));
         const __m128i form3 = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(v, 12), _mm_set1_epi32(0xE0)),
                                            _mm_or_si128(_mm_slli_epi32(g1, 8), _mm_slli_epi32(g0, 16)));
-        const __m128i form4 = _mm_or_si128(
-            _mm_or_si128(_mm_srli_epi32(v, 18), _mm_set1_epi32(0xF0)),
-            _mm_or_si128(_mm_slli_epi32(g2, 8), _mm_or_si128(_mm_slli_epi32(g1, 16), _mm_slli_epi32(g0, 24))));
         // Signed comparisons hold: scalar values are below 2^31. Each gives
         // -1 where it holds.
         const __m128i two = _mm_cmpgt_epi32(v, _mm_set1_epi32(0x7F));
         const __m128i three = _mm_cmpgt_epi32(v, _mm_set1_epi32(0x7FF));
-        const __m128i four = _mm_cmpgt_epi32(v, _mm_set1_epi32(0xFFFF));
-        const __m128i word = select(four, form4, select(three, form3, select(two, form2, v)));
-        const __m128i length = _mm_sub_epi32(_mm_sub_epi32(_mm_set1_epi32(1), two), _mm_add_epi32(three, four));
+        __m128i word = select(three, form3, select(two, form2, v));
+        __m128i length = _mm_sub_epi32(_mm_sub_epi32(_mm_set1_epi32(1), two), three);
+        if constexpr (kFour) {
+            const __m128i g2 = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 12), low6), mark);
+            const __m128i form4 = _mm_or_si128(
+                _mm_or_si128(_mm_srli_epi32(v, 18), _mm_set1_epi32(0xF0)),
+                _mm_or_si128(_mm_slli_epi32(g2, 8), _mm_or_si128(_mm_slli_epi32(g1, 16), _mm_slli_epi32(g0, 24))));
+            const __m128i four = _mm_cmpgt_epi32(v, _mm_set1_epi32(0xFFFF));
+            word = select(four, form4, word);
+            length = _mm_sub_epi32(length, four);
+        }
         alignas(16) std::uint32_t words[4];
         alignas(16) std::uint32_t lengths[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(words), word);
@@ -205,7 +219,10 @@ Kind kind_of(const std::uint32_t* u) noexcept {
     if (any < 0x800) {
         return Kind::narrow;
     }
-    return invalid ? Kind::any : Kind::valid;
+    if (invalid) {
+        return Kind::any;
+    }
+    return any < 0x10000 ? Kind::bmp : Kind::valid;
 }
 
 std::size_t valid_length_of(const std::uint32_t* u) noexcept {
@@ -222,6 +239,7 @@ void put_ascii(char* p, const std::uint32_t* u) noexcept {
     }
 }
 
+template <bool kFour>
 char* put_valid(char* p, const std::uint32_t* u) noexcept {
     for (std::size_t k = 0; k < kBlock; ++k) {
         p = put(p, u[k]);
@@ -229,7 +247,7 @@ char* put_valid(char* p, const std::uint32_t* u) noexcept {
     return p;
 }
 
-char* put_narrow(char* p, const std::uint32_t* u) noexcept { return put_valid(p, u); }
+char* put_narrow(char* p, const std::uint32_t* u) noexcept { return put_valid<false>(p, u); }
 
 #endif
 
@@ -238,6 +256,7 @@ std::size_t length_of(const std::uint32_t* u, Kind kind) noexcept {
         case Kind::ascii:
             return kBlock;
         case Kind::narrow:
+        case Kind::bmp:
         case Kind::valid:
             return valid_length_of(u);
         case Kind::any:
@@ -260,8 +279,10 @@ char* put_block(char* p, const std::uint32_t* u, Kind kind) noexcept {
             return p + kBlock;
         case Kind::narrow:
             return put_narrow(p, u);
+        case Kind::bmp:
+            return put_valid<false>(p, u);
         case Kind::valid:
-            return put_valid(p, u);
+            return put_valid<true>(p, u);
         case Kind::any:
             break;
     }
