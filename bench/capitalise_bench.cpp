@@ -63,7 +63,9 @@ const std::vector<std::string>& texts(Kind kind, std::size_t size) {
     return it->second;
 }
 
+// cppcheck-suppress constParameter ; the timed loop changes the state
 void run_once(benchmark::State& state, const Contender& c, std::string_view s) {
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the timed loop's variable is never read.
     for (auto _ : state) {
         std::string out = c.run(s);
         benchmark::DoNotOptimize(out.data());

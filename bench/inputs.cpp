@@ -123,14 +123,15 @@ std::string make_words(Kind kind, std::size_t size, std::mt19937_64& rng) {
     std::uniform_int_distribution<int> percent(0, 99);
     std::string out;
     out.reserve(size + 64);
-    std::string word;
     while (true) {
-        word = list[pick(rng)];
+        std::string word(list[pick(rng)]);
         const int style = percent(rng);
         if (style < 15) {
             word = upper_case(word);
         } else if (style < 30) {
-            word = upper_case(word.substr(0, 1)) + word.substr(1);
+            // The first letter: one byte, or two for Cyrillic.
+            const std::size_t first = static_cast<unsigned char>(word[0]) < 0x80 ? 1 : 2;
+            word = upper_case(word.substr(0, first)) + word.substr(first);
         }
         const int sep = percent(rng);
         const char* separator = sep < 80 ? " " : sep < 88 ? "-" : sep < 94 ? ", " : sep < 97 ? "\n" : "\t";

@@ -6,10 +6,11 @@
 Per input: the time of one call (the built-in name, the full names) or the
 throughput of each contender, and how many times faster НачатьСПрописной is
 than the faster of the ICU and utf8proc loops. Then the time per byte of
-НачатьСПрописной across sizes, the memory a call adds beside `chars` and its
-result, and the instructions of a whole run of `capitalise` against a
-minimal program that writes the same bytes (valgrind --tool=callgrind).
-All times are medians over repetitions interleaved in one run.
+НачатьСПрописной across sizes, in that run and in a run of its own; the
+memory a call adds beside `chars` and its result; and the instructions of a
+whole run of `capitalise` against a minimal program that writes the same
+bytes (valgrind --tool=callgrind). All times are medians over repetitions
+interleaved in one run.
 """
 
 import argparse
@@ -33,13 +34,13 @@ def size_label(n):
     return f"{n >> 20} MiB" if n >= 1 << 20 else f"{n >> 10} KiB"
 
 
-def run_benchmark(binary, repetitions, min_time, sizes):
+def run_benchmark(binary, repetitions, min_time, sizes, contenders="[a-z0-9_]+"):
     inputs = "|".join(["name", "names"] + [f"{k}/({'|'.join(str(s) for s in sizes)})" for k in KINDS])
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
         run = subprocess.run(
             [
                 binary,
-                f"--benchmark_filter=^({inputs})/",
+                f"--benchmark_filter=^({inputs})/({contenders})$",
                 f"--benchmark_repetitions={repetitions}",
                 f"--benchmark_min_time={min_time}",
                 "--benchmark_enable_random_interleaving=true",
@@ -151,8 +152,12 @@ def main():
           f"interleaved repetitions; MB/s is 10^6 bytes per second; × best loop: how many times faster "
           f"НачатьСПрописной is than the faster of the ICU and utf8proc loops.\n")
     print(markdown(table(medians, sizes)))
-    print("\nНачатьСПрописной, ns per byte, by size:\n")
+    print("\nНачатьСПрописной, ns per byte, by size, in the run above (among the other contenders, whose")
+    print("large frees make fresh memory dearer for the next one):\n")
     print(markdown(scaling(medians, sizes)))
+    _, alone = run_benchmark(bench, args.repetitions, args.min_time, sizes, contenders="capitalise")
+    print("\nThe same in a run of НачатьСПрописной alone:\n")
+    print(markdown(scaling(alone, sizes)))
     print("\nMemory one call adds at its peak (resident, fresh process):\n")
     print(markdown(peaks(bench, [s for s in PEAK_SIZES if s in sizes])))
 

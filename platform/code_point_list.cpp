@@ -23,8 +23,8 @@ constexpr std::size_t kMaxBytes = std::numeric_limits<std::size_t>::max() / 2;
 // on grows by remapping its pages: nothing is copied and the old storage is
 // never held beside the new. Mappings are whole 2 MiB pages, which the kernel
 // may back with huge pages (see prefer_huge_pages).
-constexpr std::size_t kHeapBytes = 256 * 1024;
-constexpr std::size_t kMappedBytes = 2 * 1024 * 1024;
+constexpr std::size_t kHeapBytes = std::size_t{256} * 1024;
+constexpr std::size_t kMappedBytes = std::size_t{2} * 1024 * 1024;
 
 bool is_mapped(std::size_t bytes) noexcept { return bytes > kHeapBytes; }
 
@@ -71,13 +71,11 @@ void free_storage(void* p, std::size_t) noexcept { std::free(p); }
 #if defined(__linux__)
 
 void prefer_huge_pages(void* buffer, std::size_t bytes) noexcept {
-    constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
-    const auto at = reinterpret_cast<std::uintptr_t>(buffer);
-    const std::uintptr_t begin = (at + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t end = (at + bytes) & ~(kHugePage - 1);
-    if (begin < end) {
+    constexpr std::size_t kHugePage = std::size_t{2} * 1024 * 1024;
+    const std::size_t skip = (kHugePage - reinterpret_cast<std::uintptr_t>(buffer) % kHugePage) % kHugePage;
+    if (bytes >= skip + kHugePage) {
         // Only advice: where it is not taken, the buffer works the same.
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+        madvise(static_cast<char*>(buffer) + skip, (bytes - skip) / kHugePage * kHugePage, MADV_HUGEPAGE);
     }
 }
 
