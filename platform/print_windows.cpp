@@ -62,8 +62,6 @@ PrintResult print_to(void* handle, bool console, std::string_view text) {
     return {written, 0};
 }
 
-PrintResult print(std::string_view text) {
-    return print_to(standard_output.handle, standard_output.console, text);
-}
+PrintResult print(std::string_view text) { return print_to(standard_output.handle, standard_output.console, text); }
 
 }  // namespace platform

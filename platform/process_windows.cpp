@@ -36,9 +36,7 @@ bool start() noexcept {
 
 }  // namespace
 
-bool control_event_ends_run(unsigned long event) noexcept {
-    return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
-}
+bool control_event_ends_run(unsigned long event) noexcept { return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT; }
 
 void exit_now(int status) noexcept { ExitProcess(static_cast<UINT>(status)); }
 

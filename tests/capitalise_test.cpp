@@ -174,8 +174,9 @@ TEST(НачатьСПрописной, PropertiesOverRandomBytes) {
     std::mt19937 rng(20261227);
     for (int round = 0; round < 200000; ++round) {
         const std::string s = random_text(rng);
-        const std::string copy = s;
+        const std::string copy = s;  // NOLINT(performance-unnecessary-copy-initialization): kept to compare
         const std::string once = НачатьСПрописной(s);
+        // cppcheck-suppress knownConditionTrueFalse
         ASSERT_EQ(s, copy) << "argument changed";
         const Count in = count_code_points(s);
         const Count out = count_code_points(once);

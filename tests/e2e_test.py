@@ -112,10 +112,12 @@ class WriteRequests(unittest.TestCase):
     def test_one_write_request_of_all_bytes(self):
         with tempfile.TemporaryDirectory() as tmp:
             trace = os.path.join(tmp, "trace")
+            # LeakSanitizer cannot trace a process that strace already traces.
+            env = {**os.environ, "ASAN_OPTIONS": "detect_leaks=0"} if ARGS.sanitized else None
             result = subprocess.run(
                 ["strace", "-f", "-qq", "-o", trace, "-e", "trace=write,writev,pwrite64,pwritev,pwritev2,sendfile",
                  "-e", "signal=none", ARGS.program],
-                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, timeout=120)
             with open(trace) as f:
                 calls = [line for line in f.read().splitlines() if "exited with" not in line]
         self.assertEqual(result.stdout, EXPECTED)

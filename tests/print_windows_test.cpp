@@ -69,8 +69,8 @@ TEST(StartUp, OnlyCtrlCAndCtrlBreakEndTheRun) {
         bool ends_run;
     };
     const Case cases[] = {
-        {CTRL_C_EVENT, true},        {CTRL_BREAK_EVENT, true},     {CTRL_CLOSE_EVENT, false},
-        {CTRL_LOGOFF_EVENT, false},  {CTRL_SHUTDOWN_EVENT, false},
+        {CTRL_C_EVENT, true},       {CTRL_BREAK_EVENT, true},     {CTRL_CLOSE_EVENT, false},
+        {CTRL_LOGOFF_EVENT, false}, {CTRL_SHUTDOWN_EVENT, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::process::control_event_ends_run(c.event), c.ends_run) << c.event;
