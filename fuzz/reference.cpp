@@ -163,8 +163,11 @@ std::u32string capitalise(const Data& data, std::u32string_view code_points) {
     bool word_start = true;
     for (const char32_t cp : code_points) {
         const Properties& p = data[cp];
-        out.push_back(word_start ? p.upper : p.lower);
-        word_start = p.white_space || p.hyphen;
+        const char32_t mapped = word_start ? p.upper : p.lower;
+        out.push_back(mapped);
+        // The next word starts after a mapped code point that is white space or a hyphen.
+        const Properties& m = data[mapped];
+        word_start = m.white_space || m.hyphen;
     }
     return out;
 }
