@@ -18,17 +18,16 @@ constexpr std::size_t kMaxBytes = std::numeric_limits<std::size_t>::max() / 2;
 
 #if defined(__linux__)
 
-// Small lists live on the C library's heap, up to kHeapBytes. Past that a
-// list moves, once, to a mapping of its own of kMappedBytes, which from then
-// on grows by remapping its pages: nothing is copied and the old storage is
-// never held beside the new. Mappings are whole 2 MiB pages, which the kernel
-// may back with huge pages (see prefer_huge_pages).
-constexpr std::size_t kHeapBytes = std::size_t{256} * 1024;
-constexpr std::size_t kMappedBytes = std::size_t{2} * 1024 * 1024;
+// Lists up to kHeapBytes live on the C library's heap, which keeps freed
+// memory for the next list: no page faults for lists of that size called
+// again and again. Past that a list moves, once, to a mapping of its own,
+// which from then on grows by remapping its pages: nothing is copied again,
+// the old storage is never held beside the new, and the storage is returned
+// at once when the list goes. Mappings are whole 2 MiB pages, which the
+// kernel may back with huge pages (see prefer_huge_pages).
+constexpr std::size_t kHeapBytes = std::size_t{4} * 1024 * 1024;
 
 bool is_mapped(std::size_t bytes) noexcept { return bytes > kHeapBytes; }
-
-std::size_t next_bytes(std::size_t bytes) noexcept { return bytes == kHeapBytes ? kMappedBytes : 2 * bytes; }
 
 void* map_storage(void* old, std::size_t old_bytes, std::size_t bytes) noexcept {
     void* p = is_mapped(old_bytes) ? mremap(old, old_bytes, bytes, MREMAP_MAYMOVE)
@@ -57,8 +56,6 @@ void free_storage(void* p, std::size_t bytes) noexcept {
 
 // Elsewhere the C library's realloc grows the list.
 bool is_mapped(std::size_t) noexcept { return false; }
-
-std::size_t next_bytes(std::size_t bytes) noexcept { return 2 * bytes; }
 
 void* map_storage(void*, std::size_t, std::size_t) noexcept { return nullptr; }
 
@@ -94,7 +91,7 @@ CodePointList::Storage CodePointList::grown(std::int32_t* begin, std::size_t cap
     if (old_bytes > kMaxBytes / 2) {
         fatal::out_of_memory(std::numeric_limits<std::size_t>::max());
     }
-    const std::size_t bytes = capacity == 0 ? kFirstCapacity * sizeof(std::int32_t) : next_bytes(old_bytes);
+    const std::size_t bytes = capacity == 0 ? kFirstCapacity * sizeof(std::int32_t) : 2 * old_bytes;
     void* storage = is_mapped(bytes) ? map_storage(begin, old_bytes, bytes) : std::realloc(begin, bytes);
     if (storage == nullptr) {
         fatal::out_of_memory(bytes);

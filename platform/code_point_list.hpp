@@ -8,11 +8,11 @@ namespace platform {
 
 // Starts empty with no storage. An append that finds it full grows it: the
 // first growth makes room for kFirstCapacity elements, enough for a full
-// name, and each one after doubles the capacity. Small lists live on the C
-// library's heap. On Linux a large one has a mapping of its own that grows by
-// remapping its pages: growth copies nothing and never holds the old storage
-// beside the new, and the pages may be huge ones. The move from the heap to
-// a mapping, once, takes the capacity from 256 KiB to 2 MiB, a huge page.
+// name, and each one after doubles the capacity. Lists up to 4 MiB live on
+// the C library's heap. On Linux a larger one has a mapping of its own that
+// grows by remapping its pages: growth copies nothing after the move from
+// the heap and never holds the old storage beside the new, and the pages may
+// be huge ones.
 // Running out of memory is a fatal report, like any allocation of the program.
 class CodePointList {
 public:
