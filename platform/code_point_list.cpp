@@ -24,7 +24,7 @@ constexpr std::size_t kMaxBytes = std::numeric_limits<std::size_t>::max() / 2;
 // which from then on grows by remapping its pages: nothing is copied again,
 // the old storage is never held beside the new, and the storage is returned
 // at once when the list goes. Mappings are whole 2 MiB pages, which the
-// kernel may back with huge pages (see prefer_huge_pages).
+// kernel may back with huge pages.
 constexpr std::size_t kHeapBytes = std::size_t{4} * 1024 * 1024;
 
 bool is_mapped(std::size_t bytes) noexcept { return bytes > kHeapBytes; }
@@ -35,8 +35,10 @@ void* map_storage(void* old, std::size_t old_bytes, std::size_t bytes) noexcept 
     if (p == MAP_FAILED) {
         return nullptr;
     }
-    // Before anything is written, so that no small page takes a huge one's place.
-    prefer_huge_pages(p, bytes);
+    // Before anything is written, so that no small page takes a huge one's
+    // place. The advice covers the whole mapping: advice on a part of it
+    // would split it, and the next mremap across the split would fail.
+    madvise(p, bytes, MADV_HUGEPAGE);
     if (!is_mapped(old_bytes) && old != nullptr) {
         std::memcpy(p, old, old_bytes);
         std::free(old);
