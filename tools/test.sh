@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
 # Installs what the tests need and is missing, builds everything and runs
-# every test: natively, and the Windows build under Wine.
+# every test and check: natively (with the benchmark's smoke run), the Windows
+# build under Wine, the sanitizer build, valgrind memcheck, a bounded fuzz run
+# and the static checks.
+#
+#   bash tools/test.sh [--fuzz-seconds N]   (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+fuzz_seconds=60
+while [ $# -gt 0 ]; do
+    case $1 in
+        --fuzz-seconds) fuzz_seconds=$2; shift 2 ;;
+        *) echo "usage: bash tools/test.sh [--fuzz-seconds N]" >&2; exit 64 ;;
+    esac
+done
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -23,6 +35,16 @@ need file file
 need i686-w64-mingw32-g++-posix g++-mingw-w64-i686
 need wine wine
 need /usr/lib/wine/wine wine32:i386
+need pkg-config pkg-config
+need /usr/include/benchmark/benchmark.h libbenchmark-dev
+need /usr/include/unicode/uchar.h libicu-dev
+need /usr/include/utf8proc.h libutf8proc-dev
+need clang++ clang
+need /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a libclang-rt-14-dev
+need clang-format clang-format
+need clang-tidy clang-tidy
+need cppcheck cppcheck
+need valgrind valgrind
 if [ ${#missing[@]} -gt 0 ]; then
     echo "== installing ${missing[*]}"
     # Wine runs the 32-bit Windows programs with its i386 build.
@@ -58,5 +80,19 @@ file build/windows-x86/capitalise.exe | grep -q 'PE32 executable (console) Intel
     exit 1
 }
 ctest --preset windows-x86
+
+echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer) and tests"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$(nproc)"
+ctest --preset asan
+
+echo "== valgrind memcheck"
+bash tools/memcheck.sh
+
+echo "== fuzzing for $fuzz_seconds s"
+bash fuzz/run.sh "$fuzz_seconds"
+
+echo "== static checks"
+bash tools/lint.sh
 
 echo "== all tests passed"
