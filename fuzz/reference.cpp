@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "text_helpers.hpp"
+
 namespace reference {
 
 namespace {
@@ -107,23 +109,8 @@ Decoded decode(std::string_view bytes) {
 
 std::string encode(std::u32string_view code_points) {
     std::string out;
-    const auto put = [&out](char32_t byte) { out.push_back(static_cast<char>(byte)); };
     for (const char32_t cp : code_points) {
-        if (cp < 0x80) {
-            put(cp);
-        } else if (cp < 0x800) {
-            put(0xC0 | cp >> 6);
-            put(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            put(0xE0 | cp >> 12);
-            put(0x80 | (cp >> 6 & 0x3F));
-            put(0x80 | (cp & 0x3F));
-        } else {
-            put(0xF0 | cp >> 18);
-            put(0x80 | (cp >> 12 & 0x3F));
-            put(0x80 | (cp >> 6 & 0x3F));
-            put(0x80 | (cp & 0x3F));
-        }
+        out += U(cp);
     }
     return out;
 }
