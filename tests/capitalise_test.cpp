@@ -129,8 +129,8 @@ std::string random_text(std::mt19937& rng) {
     return s;
 }
 
-// A decoder of its own for the checks below: is `s` well-formed UTF-8, and
-// how many code points does the walk yield (one per ill-formed byte)?
+// Whether `s` is well-formed UTF-8, and how many code points the walk yields
+// (one per ill-formed byte), by the tests' own plain decoder.
 struct Count {
     bool well_formed;
     std::size_t code_points;
@@ -138,34 +138,11 @@ struct Count {
 
 Count count_code_points(const std::string& s) {
     Count count{true, 0};
-    std::size_t i = 0;
-    const auto byte = [&s](std::size_t at) { return at < s.size() ? static_cast<unsigned char>(s[at]) : 0U; };
-    while (i < s.size()) {
-        const unsigned b = byte(i);
-        std::size_t n = 0;
-        unsigned lo = 0x80;
-        unsigned hi = 0xBF;
-        if (b < 0x80) {
-            n = 1;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            n = 2;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            n = 3;
-            lo = b == 0xE0 ? 0xA0 : 0x80;
-            hi = b == 0xED ? 0x9F : 0xBF;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            n = 4;
-            lo = b == 0xF0 ? 0x90 : 0x80;
-            hi = b == 0xF4 ? 0x8F : 0xBF;
-        }
-        bool ok = n > 0 && i + n <= s.size();
-        for (std::size_t k = 1; ok && k < n; ++k) {
-            const unsigned c = byte(i + k);
-            ok = c >= (k == 1 ? lo : 0x80) && c <= (k == 1 ? hi : 0xBF);
-        }
-        count.well_formed = count.well_formed && ok;
-        ++count.code_points;
-        i += ok ? n : 1;
+    for (std::size_t at = 0; at < s.size(); ++count.code_points) {
+        const PlainStep step = plain_decode(s, at);
+        // U+FFFD itself takes three bytes: one byte of it is an ill-formed one.
+        count.well_formed = count.well_formed && !(step.code_point == 0xFFFD && step.length == 1);
+        at += step.length;
     }
     return count;
 }

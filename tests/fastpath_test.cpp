@@ -27,47 +27,9 @@ namespace reference {
 
 constexpr std::int32_t kReplacement = 0xFFFD;
 
-struct Step {
-    std::int32_t code_point;
-    std::size_t length;
-};
+using Step = PlainStep;
 
-// One well-formed sequence at s[at], or U+FFFD for one byte.
-Step decode(std::string_view s, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(s[at + i])); };
-    const unsigned b0 = byte(0);
-    if (b0 < 0x80) {
-        return {static_cast<std::int32_t>(b0), 1};
-    }
-    std::size_t length = 0;
-    unsigned low = 0x80;
-    unsigned high = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3;
-        low = b0 == 0xE0 ? 0xA0 : 0x80;
-        high = b0 == 0xED ? 0x9F : 0xBF;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4;
-        low = b0 == 0xF0 ? 0x90 : 0x80;
-        high = b0 == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return {kReplacement, 1};
-    }
-    if (s.size() - at < length) {
-        return {kReplacement, 1};
-    }
-    std::uint32_t cp = b0 & (0x7FU >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const unsigned b = byte(i);
-        if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF)) {
-            return {kReplacement, 1};
-        }
-        cp = cp << 6 | (b & 0x3F);
-    }
-    return {static_cast<std::int32_t>(cp), length};
-}
+Step decode(std::string_view s, std::size_t at) { return plain_decode(s, at); }
 
 std::vector<std::int32_t> walk(std::string_view s) {
     std::vector<std::int32_t> out;
