@@ -37,8 +37,6 @@ extern const std::int32_t upper_delta[];
 extern const std::int32_t lower_delta[];
 }  // namespace tables
 
-inline bool is_code_point(std::int32_t cp) noexcept { return cp >= 0 && cp <= kMaxCodePoint; }
-
 // The record of any value; values outside 0..U+10FFFF share the record of
 // no mapping and no property.
 inline unsigned record(std::int32_t cp) noexcept {
