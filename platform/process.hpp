@@ -1,9 +1,10 @@
 // The process: start-up before main, the immediate end, and the raw error
 // stream used by fatal reports. Start-up is a static initialiser in
 // process_posix.cpp / process_windows.cpp and needs no call: on POSIX it
-// ignores SIGPIPE (a write to a pipe whose reader has gone just fails) and
-// ends the process with status 2 on SIGINT and SIGQUIT; on Windows it sets
-// the error mode and the console control handler.
+// ignores SIGPIPE and SIGXFSZ (a write to a pipe whose reader has gone, or
+// past the file-size limit, just fails) and ends the process with status 2
+// on SIGINT and SIGQUIT, unless the process started with them ignored; on
+// Windows it sets the error mode and the console control handler.
 #pragma once
 
 #include <cstddef>

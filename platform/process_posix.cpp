@@ -19,18 +19,32 @@ extern "C" void on_interrupt(int /*signal*/) {
     }
 }
 
+// Installs the interrupt handler unless the signal was ignored when the
+// process started: a parent that ignores it (a shell's background job) means
+// the run should not be stopped by it.
+void handle_unless_ignored(int number, const struct sigaction& interrupt) noexcept {
+    struct sigaction inherited {};
+    if (sigaction(number, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) {
+        return;
+    }
+    sigaction(number, &interrupt, nullptr);
+}
+
 bool start() noexcept {
+    // A write to a pipe whose reader has gone, or past the file-size limit,
+    // just fails (EPIPE, EFBIG) instead of ending the process.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, nullptr);
+    sigaction(SIGXFSZ, &ignore, nullptr);
 
     struct sigaction interrupt {};
     interrupt.sa_handler = on_interrupt;
     sigemptyset(&interrupt.sa_mask);
     interrupt.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &interrupt, nullptr);
-    sigaction(SIGQUIT, &interrupt, nullptr);
+    handle_unless_ignored(SIGINT, interrupt);
+    handle_unless_ignored(SIGQUIT, interrupt);
     return true;
 }
 

@@ -106,6 +106,22 @@ class FailedWrites(unittest.TestCase):
         self.check_quiet_success(result)
 
 
+    @native_only  # Windows has no such limit; under Wine it cuts Wine's own files too
+    def test_past_the_file_size_limit(self):
+        """Past RLIMIT_FSIZE a write fails with EFBIG (and SIGXFSZ, which must
+        not end the run); with some room left it is cut short, and not retried."""
+        limit = 1024
+        for room in (0, 10):
+            with self.subTest(room=room), tempfile.TemporaryFile() as out:
+                out.write(b"\0" * (limit - room))
+                out.flush()
+                result = run(stdout=out, preexec_fn=lambda: resource.setrlimit(
+                    resource.RLIMIT_FSIZE, (limit, limit)))
+                out.seek(limit - room)
+                self.assertEqual(out.read(), EXPECTED[:room])
+                self.check_quiet_success(result)
+
+
 class WriteRequests(unittest.TestCase):
     @native_only
     @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
@@ -127,25 +143,51 @@ class WriteRequests(unittest.TestCase):
 
 class Interrupts(unittest.TestCase):
     """SIGINT (Ctrl+C) and SIGQUIT (Ctrl+Break's counterpart) end the run with
-    status 2 and nothing on standard error, also while the write is blocked."""
+    status 2 and nothing on standard error, also while the write is blocked.
+    A signal that the parent ignored at the start (as a shell does for a
+    script's background jobs) stays ignored: the run goes on and ends with 0."""
 
     @native_only
     def test_signal_while_the_write_is_blocked(self):
         for sig in (signal.SIGINT, signal.SIGQUIT):
-            with self.subTest(signal=sig.name):
-                read_end, write_end = os.pipe()
-                try:
-                    fill_pipe(write_end)
-                    process = subprocess.Popen(
-                        [ARGS.program], stdin=subprocess.DEVNULL, stdout=write_end, stderr=subprocess.PIPE)
-                    wait_until_blocked_in_write(process.pid)
-                    process.send_signal(sig)
-                    _, stderr = process.communicate(timeout=30)
-                finally:
-                    os.close(read_end)
-                    os.close(write_end)
-                self.assertEqual(process.returncode, 2)
-                self.assertEqual(stderr, b"")
+            for ignored in (False, True):
+                with self.subTest(signal=sig.name, ignored_at_start=ignored):
+                    output, stderr, status = interrupt_blocked_write(sig, ignored)
+                    self.assertEqual(stderr, b"")
+                    if ignored:
+                        self.assertEqual(status, 0)
+                        self.assertEqual(output.lstrip(b"x"), EXPECTED)
+                    else:
+                        self.assertEqual(status, 2)
+
+
+def interrupt_blocked_write(sig, ignored_at_start):
+    """Runs the program with standard output a pipe filled with "x", sends it
+    the signal once its write blocks, then reads the pipe dry. Gives what
+    the pipe held, the program's standard error and its exit status."""
+    def start():
+        if ignored_at_start:
+            signal.signal(sig, signal.SIG_IGN)
+
+    read_end, write_end = os.pipe()
+    try:
+        fill_pipe(write_end)
+        process = subprocess.Popen([ARGS.program], stdin=subprocess.DEVNULL, stdout=write_end,
+                                   stderr=subprocess.PIPE, preexec_fn=start)
+    finally:
+        os.close(write_end)
+    with os.fdopen(read_end, "rb") as pipe, process:
+        try:
+            wait_until_blocked_in_write(process.pid)
+        except AssertionError:
+            process.kill()
+            raise
+        # The signal is pending or already discarded when kill returns, so
+        # reading the pipe cannot let the write finish ahead of it.
+        process.send_signal(sig)
+        output = pipe.read()
+        _, stderr = process.communicate(timeout=30)
+    return output, stderr, process.returncode
 
 
 def fill_pipe(fd):
