@@ -60,10 +60,30 @@ fi
 
 echo "== generated tables match their generator"
 generated=$(mktemp)
-trap 'rm -f "$generated"' EXIT
+plain=$(mktemp -d)
+trap 'rm -rf "$generated" "$plain"' EXIT
 node tools/gen_unicode_tables.mjs "$generated"
 diff -u platform/unicode_tables.cpp "$generated" >/dev/null || {
     echo "platform/unicode_tables.cpp differs from what tools/gen_unicode_tables.mjs writes" >&2
+    exit 1
+}
+
+echo "== plain CMake commands on a copy of the sources without the npm data"
+git ls-files -z | xargs -0 cp --parents -t "$plain"
+if cmake -S "$plain" -B "$plain/build" >"$plain/configure.log" 2>&1; then
+    echo "configuring with the tests but without node_modules succeeded" >&2
+    exit 1
+fi
+grep -qxF '   The Unicode data is missing: run `npm ci` first, or configure with -DCAPITALISE_TESTS=OFF' \
+    "$plain/configure.log" || {
+    echo "configuring without node_modules did not say to run npm ci:" >&2
+    cat "$plain/configure.log" >&2
+    exit 1
+}
+cmake -S "$plain" -B "$plain/build" -DCAPITALISE_TESTS=OFF >/dev/null
+cmake --build "$plain/build" -j "$(nproc)" >/dev/null
+[ "$("$plain/build/capitalise")" = "Тюленева Инга Мстиславовна" ] || {
+    echo "the program built with the tests off printed something else" >&2
     exit 1
 }
 
