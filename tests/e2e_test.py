@@ -105,7 +105,6 @@ class FailedWrites(unittest.TestCase):
             result = run(stdout=full)
         self.check_quiet_success(result)
 
-
     @native_only  # Windows has no such limit; under Wine it cuts Wine's own files too
     def test_past_the_file_size_limit(self):
         """Past RLIMIT_FSIZE a write fails with EFBIG (and SIGXFSZ, which must

@@ -82,8 +82,9 @@ grep -qxF '   The Unicode data is missing: run `npm ci` first, or configure with
 }
 cmake -S "$plain" -B "$plain/build" -DCAPITALISE_TESTS=OFF >/dev/null
 cmake --build "$plain/build" -j "$(nproc)" >/dev/null
-[ "$("$plain/build/capitalise")" = "Тюленева Инга Мстиславовна" ] || {
-    echo "the program built with the tests off printed something else" >&2
+python3 tests/e2e_test.py --program "$plain/build/capitalise" Output >"$plain/e2e.log" 2>&1 || {
+    echo "the program built with the tests off does not print the name:" >&2
+    cat "$plain/e2e.log" >&2
     exit 1
 }
 
